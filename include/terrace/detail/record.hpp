@@ -1,0 +1,70 @@
+// What `TERRACE_RECORD` is made of.
+#pragma once
+
+#include <terrace/detail/slots.hpp>
+#include <terrace/key.hpp>
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <type_traits>
+
+// Applies `macro` to each of up to 256 arguments. A macro cannot call itself, but it can leave a
+// call behind for the next scan of its result to pick up.
+#define TERRACE_DETAIL_EACH(macro, ...) \
+  __VA_OPT__(TERRACE_DETAIL_SCAN_256(TERRACE_DETAIL_STEP(macro, __VA_ARGS__, )))
+#define TERRACE_DETAIL_STEP(macro, first, ...) \
+  macro(first) __VA_OPT__(TERRACE_DETAIL_NEXT TERRACE_DETAIL_PARENS(macro, __VA_ARGS__))
+#define TERRACE_DETAIL_NEXT() TERRACE_DETAIL_STEP
+#define TERRACE_DETAIL_PARENS ()
+#define TERRACE_DETAIL_SCAN_256(...) \
+  TERRACE_DETAIL_SCAN_64(            \
+      TERRACE_DETAIL_SCAN_64(TERRACE_DETAIL_SCAN_64(TERRACE_DETAIL_SCAN_64(__VA_ARGS__))))
+#define TERRACE_DETAIL_SCAN_64(...) \
+  TERRACE_DETAIL_SCAN_16(           \
+      TERRACE_DETAIL_SCAN_16(TERRACE_DETAIL_SCAN_16(TERRACE_DETAIL_SCAN_16(__VA_ARGS__))))
+#define TERRACE_DETAIL_SCAN_16(...) \
+  TERRACE_DETAIL_SCAN_4(            \
+      TERRACE_DETAIL_SCAN_4(TERRACE_DETAIL_SCAN_4(TERRACE_DETAIL_SCAN_4(__VA_ARGS__))))
+#define TERRACE_DETAIL_SCAN_4(...) \
+  TERRACE_DETAIL_SCAN(TERRACE_DETAIL_SCAN(TERRACE_DETAIL_SCAN(TERRACE_DETAIL_SCAN(__VA_ARGS__))))
+#define TERRACE_DETAIL_SCAN(...) __VA_ARGS__
+
+#define TERRACE_DETAIL_FIELD_KEY(field) ::terrace::Key(#field),
+#define TERRACE_DETAIL_FIELD_COUNT(field) 1 +  // NOLINT(bugprone-macro-parentheses)
+#define TERRACE_DETAIL_FIELD_VISIT(field) terraceVisit(terraceRecord.field);
+
+namespace terrace::detail {
+
+template <class T>
+inline constexpr auto fieldKeys = terraceFieldKeys(std::type_identity<T>());
+
+constexpr std::size_t capacityFor(std::size_t count) noexcept {
+  std::size_t capacity = 0;
+  while (maxLoad(capacity) < count) capacity = grownCapacity(capacity);
+  return capacity;
+}
+
+/// The slots of a `StringMap` that was given these keys in order. Each growth on the way is played
+/// through, because it decides the order of keys that collide.
+template <std::size_t Count>
+constexpr auto layOut(const std::array<Key, Count>& keys) {
+  std::array<Slot, capacityFor(Count)> slots;
+  slots.fill(Slot{});  // not `{}`, for which GCC 12 can forget the members' initial values
+  std::size_t index = 0;
+  for (const Key& key : keys) {
+    const auto table = std::span<Slot>(slots).first(capacityFor(index + 1));
+    if (table.size() > capacityFor(index)) {
+      const auto old = slots;
+      slots.fill(Slot{});
+      reinsert(old, table);
+    }
+    table[probe(table, key)] = {key, index++};
+  }
+  return slots;
+}
+
+template <class T>
+inline constexpr auto recordSlots = layOut(fieldKeys<T>);
+
+}  // namespace terrace::detail
