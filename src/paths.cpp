@@ -1,0 +1,21 @@
+#include "paths.hpp"
+
+namespace terrace::paths {
+
+std::pmr::string join(std::pmr::memory_resource* allocator, std::string_view first,
+                      std::string_view second) {
+  std::pmr::string path(first, allocator);
+  if (!first.empty() && !second.empty()) {
+    if (!first.ends_with('/')) path += '/';
+    if (second.starts_with('/')) second.remove_prefix(1);
+  }
+  path += second;
+  return path;
+}
+
+SystemPath::SystemPath(std::string_view path) noexcept {
+  const std::size_t size = fits(path) && !holdsNul(path) ? path.copy(text_.data(), path.size()) : 0;
+  text_[size] = '\0';
+}
+
+}  // namespace terrace::paths
