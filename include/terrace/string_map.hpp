@@ -27,7 +27,7 @@ class StringMapView {
   [[gnu::always_inline]] const V* get(const Key& key) const noexcept {
     if (empty()) return nullptr;
     const detail::Slot& slot = slots_[detail::probe(slots_, key)];
-    return slot.used() ? &values_[slot.valueIndex] : nullptr;
+    return slot.used() ? &values_[slot.valueIndex()] : nullptr;
   }
 
   /// Calls `visit(key, value)` for each entry in slot order. That order is the same on every
@@ -35,7 +35,7 @@ class StringMapView {
   template <class Visit>
   void forEach(Visit visit) const {
     for (const detail::Slot& slot : slots_) {
-      if (slot.used()) visit(slot.key, values_[slot.valueIndex]);
+      if (slot.used()) visit(slot.key, values_[slot.valueIndex()]);
     }
   }
 
@@ -81,7 +81,7 @@ class StringMap {
 
   /// Drops the entries and keeps the storage.
   void clear() noexcept {
-    for (detail::Slot& slot : table_.slots) slot.valueIndex = detail::Slot::vacant;
+    for (detail::Slot& slot : table_.slots) slot.ordinal = 0;
     table_.available += std::exchange(table_.size, 0);
   }
 
@@ -125,15 +125,16 @@ class StringMap {
   V& store(const Key& key, const V& value) noexcept {
     detail::Slot& slot = table_.slots[detail::probe(table_.slots, key)];
     if (!slot.used()) {
-      slot = {key, table_.size++};
+      slot = {key, ++table_.size};
       --table_.available;
     }
-    return *std::construct_at(table_.values + slot.valueIndex, value);
+    return *std::construct_at(table_.values + slot.valueIndex(), value);
   }
 
   void release() noexcept {
-    if (capacity() > 0)
+    if (capacity() > 0) {
       allocator_->deallocate(table_.slots.data(), bytesFor(capacity()), alignment);
+    }
   }
 
   std::pmr::memory_resource* allocator_;

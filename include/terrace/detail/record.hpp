@@ -49,17 +49,16 @@ constexpr std::size_t capacityFor(std::size_t count) noexcept {
 /// through, because it decides the order of keys that collide.
 template <std::size_t Count>
 constexpr auto layOut(const std::array<Key, Count>& keys) {
-  std::array<Slot, capacityFor(Count)> slots;
-  slots.fill(Slot{});  // not `{}`, for which GCC 12 can forget the members' initial values
-  std::size_t index = 0;
+  std::array<Slot, capacityFor(Count)> slots{};
+  std::size_t count = 0;
   for (const Key& key : keys) {
-    const auto table = std::span<Slot>(slots).first(capacityFor(index + 1));
-    if (table.size() > capacityFor(index)) {
+    const auto table = std::span<Slot>(slots).first(capacityFor(count + 1));
+    if (table.size() > capacityFor(count)) {
       const auto old = slots;
       slots.fill(Slot{});
       reinsert(old, table);
     }
-    table[probe(table, key)] = {key, index++};
+    table[probe(table, key)] = {key, ++count};
   }
   return slots;
 }

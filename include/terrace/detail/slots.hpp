@@ -6,7 +6,6 @@
 #include <terrace/key.hpp>
 
 #include <cstddef>
-#include <limits>
 #include <span>
 
 namespace terrace::detail {
@@ -14,12 +13,13 @@ namespace terrace::detail {
 /// Values are kept apart from the slots, in the order of their arrival, so that all records of one
 /// type can share one table.
 struct Slot {
-  static constexpr std::size_t vacant = std::numeric_limits<std::size_t>::max();
-
   Key key;
-  std::size_t valueIndex = vacant;
+  /// Which value is this key's, counting from 1. A slot of zeros has to be vacant: GCC 12 can lose
+  /// other initial values in a table that it lays out at compile time.
+  std::size_t ordinal = 0;
 
-  constexpr bool used() const noexcept { return valueIndex != vacant; }
+  constexpr bool used() const noexcept { return ordinal != 0; }
+  constexpr std::size_t valueIndex() const noexcept { return ordinal - 1; }
 };
 
 constexpr std::size_t maxLoad(std::size_t capacity) noexcept { return capacity * 80 / 100; }
