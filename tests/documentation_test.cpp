@@ -23,8 +23,9 @@ TEST_F(Documentation, TheGuidesExamplesRenderAsShown) {
   for (std::string fence; std::getline(guide, fence);) {
     if (!fence.starts_with("```")) continue;
     std::string body;
-    for (std::string line; std::getline(guide, line) && line != "```";)
+    for (std::string line; std::getline(guide, line) && line != "```";) {
       body.append(line).append("\n");
+    }
 
     if (fence == "```template") {
       EXPECT_FALSE(source) << "no HTML is shown for:\n" << *source;

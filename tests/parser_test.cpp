@@ -121,10 +121,12 @@ TEST_F(Parsing, NestingIsBoundedHoweverItComesAbout) {
                        std::string("case\n default:").append(repeat("a:", depth - 2)).append("a"),
                        std::string("a").append(repeat("#[", depth - 1))};
   };
-  for (const std::string& source : nestings(256))
+  for (const std::string& source : nestings(256)) {
     EXPECT_EQ(outcome(source), "ok") << source.substr(0, 20);
-  for (const std::string& source : nestings(257))
+  }
+  for (const std::string& source : nestings(257)) {
     EXPECT_EQ(outcome(source), "NestingTooDeep") << source.substr(0, 20);
+  }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace terrace {
 
 /// A borrowed name with its hash. The names in a template and the fields of a record become keys
-/// when they are parsed or compiled, so that a render hashes nothing.
+/// when they are parsed or compiled, so that looking a variable up hashes nothing.
 class Key {
  public:
   constexpr Key() noexcept : Key(std::string_view()) {}
@@ -27,9 +27,9 @@ class Key {
   constexpr std::uint64_t hash() const noexcept { return hash_; }
 
   constexpr bool operator==(const Key& other) const noexcept {
-    if (head_[0] != other.head_[0] || head_[1] != other.head_[1] ||
-        text_.size() != other.text_.size())
-      return false;
+    // Written out, because comparing the arrays or the texts would call memcmp.
+    if (head_[0] != other.head_[0] || head_[1] != other.head_[1]) return false;
+    if (text_.size() != other.text_.size()) return false;
     for (std::size_t i = sizeof head_; i < text_.size(); ++i) {
       if (text_[i] != other.text_[i]) return false;
     }

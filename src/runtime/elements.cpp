@@ -17,6 +17,11 @@ constexpr auto void_elements =
     std::to_array<std::string_view>({"area", "base", "br", "col", "embed", "hr", "img", "input",
                                      "link", "meta", "param", "source", "track", "wbr"});
 
+bool hasAttributes(const Element& element) {
+  return element.id || !element.classes.empty() || !element.attributes.empty() ||
+         element.spreadAttributes;
+}
+
 // The keys of a spread object may come from outside, and a name cannot be escaped.
 bool isSafeAttributeName(std::string_view name) {
   return !name.empty() && std::ranges::none_of(name, [](char c) {
@@ -35,12 +40,9 @@ bool runtime::isVoidElement(std::string_view name) noexcept {
 
 void Runtime::visitElement(const Element& element) {
   write(indentation(), "<", element.name);
-  if (element.id || !element.classes.empty() || !element.attributes.empty() ||
-      element.spreadAttributes) {
-    writeAttributes(element);
-  }
-  if ((element.selfClosing || runtime::isVoidElement(element.name)) && options_.selfClosing)
-      [[unlikely]] {
+  if (hasAttributes(element)) writeAttributes(element);
+  const bool isVoid = element.selfClosing || runtime::isVoidElement(element.name);
+  if (isVoid && options_.selfClosing) [[unlikely]] {
     return write(" />", newline());
   }
   write(">");
