@@ -18,12 +18,12 @@ class Parsing : public testing::Test {
 
   template <class Payload>
   Payload first(std::string_view source) {
-    return std::get<Payload>(parse(source).nodes.front().payload);
+    return std::get<Payload>(parse(source).nodes[0].payload);
   }
 
   template <class Payload>
   Payload firstOfTokens(const std::vector<Token>& tokens) {
-    return std::get<Payload>(Parser(&arena, tokens).parse()->nodes.front().payload);
+    return std::get<Payload>(Parser(&arena, tokens).parse()->nodes[0].payload);
   }
 
   Arena arena;
@@ -53,7 +53,7 @@ TEST_F(Parsing, ExtendsCountsOnlyAsTheFirstToken) {
   EXPECT_EQ(parse("extends").extends, "");
   const Document late = parse("\nextends a");
   EXPECT_FALSE(late.extends);
-  EXPECT_FALSE(std::get<Text>(late.nodes.front().payload).isPiped);
+  EXPECT_FALSE(std::get<Text>(late.nodes[0].payload).isPiped);
 }
 
 TEST_F(Parsing, LinesAreSplitAndJoined) {

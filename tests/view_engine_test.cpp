@@ -32,7 +32,7 @@ TEST_F(Engine, NamesWhatIsWrongWithThem) {
   EXPECT_EQ(start({repeat("./", 5000)}).error(), Error::NameTooLong);
   EXPECT_EQ(start({".\0x"sv}).error(), Error::FileNotFound);
   EXPECT_EQ(start({".", "m\0x"sv}).error(), Error::FileNotFound);
-  EXPECT_EQ(ViewEngine::init(std::pmr::null_memory_resource(), {views.path()}).error(),
+  EXPECT_EQ(ViewEngine::init(std::pmr::null_memory_resource(), {".", repeat("m", 40)}).error(),
             Error::OutOfMemory);
 }
 

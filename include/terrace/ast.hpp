@@ -5,6 +5,7 @@
 
 #include <terrace/expression.hpp>
 #include <terrace/key.hpp>
+#include <terrace/slice.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -16,8 +17,8 @@ namespace terrace {
 
 struct Node;
 struct TextSegment;
-using NodeList = std::span<const Node>;
-using SegmentList = std::span<const TextSegment>;
+using NodeList = Slice<Node>;
+using SegmentList = Slice<TextSegment>;
 
 /// A parsed template. It is released by clearing its allocator; the source must outlive it.
 struct Document {

@@ -132,7 +132,7 @@ class Runtime {
   std::optional<MixinDef> findMixin(const Key& name);
   std::pmr::vector<Value> evaluateArguments(const MixinDef& mixin, const MixinCall& call) const;
   StringMap<Value> collectAttributes(const MixinCall& call) const;
-  void bindParameters(const MixinDef& mixin, Value::Array arguments);
+  void bindParameters(const MixinDef& mixin, std::span<const Value> arguments);
   void visitMixinBlock();
   std::optional<MixinDef> loadMixinFromDir(std::string_view name) const;
   std::optional<MixinDef> loadMixinFromFile(std::string_view path, std::string_view name) const;

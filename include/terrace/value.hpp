@@ -1,12 +1,12 @@
 #pragma once
 
+#include <terrace/slice.hpp>
 #include <terrace/string_map.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <variant>
 
@@ -16,7 +16,7 @@ namespace terrace {
 /// entries of an object must outlive it.
 class Value {
  public:
-  using Array = std::span<const Value>;
+  using Array = Slice<Value>;
   using Object = StringMapView<Value>;
 
   enum class Kind : std::uint8_t { null, bool_, int_, float_, string, array, object };

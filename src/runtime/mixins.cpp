@@ -76,7 +76,7 @@ StringMap<Value> Runtime::collectAttributes(const MixinCall& call) const {
 }
 
 // One at a time, because a default may name the parameters before it.
-void Runtime::bindParameters(const MixinDef& mixin, Value::Array arguments) {
+void Runtime::bindParameters(const MixinDef& mixin, std::span<const Value> arguments) {
   for (std::size_t i = 0; i < mixin.params.size(); ++i) {
     Value value;
     if (mixin.hasRest && i + 1 == mixin.params.size()) {
