@@ -150,11 +150,11 @@ class Runtime {
   Context* context_;
   Options options_;
   detail::OutputBuffer output_;
-  std::size_t nesting_ = 0;
-  // The indent, repeated for the deepest line so far and then padded. The current line's
-  // indentation is its first `indentWidth_` bytes.
+  std::size_t depth_ = 0;    // of the elements that are open
+  std::size_t nesting_ = 0;  // of the walk
+  // The indent, repeated for the deepest line so far and then padded. Every line's indentation is
+  // a prefix of it.
   std::pmr::string indentation_;
-  std::size_t indentWidth_ = 0;
   // One table for each template of the inheritance chain but its root, the child's first.
   std::pmr::vector<StringMap<BlockDef>> blocks_;
   const CallBlock* mixinBlock_ = nullptr;

@@ -57,9 +57,9 @@ void Runtime::visitElement(const Element& element) {
   const bool hasInlineContent = element.code || (element.text && !element.text->empty());
   if (!hasInlineContent) writeNewline();
   {
-    const std::size_t outer = std::exchange(indentWidth_, indentWidth_ + options_.indent.size());
-    const OnExit outdent([this, outer] { indentWidth_ = outer; });
-    if (indentation_.size() < indentWidth_ + indentPadding) extendIndentation();
+    ++depth_;
+    const OnExit outdent([this] { --depth_; });
+    if (indentation_.size() < indentation().size() + indentPadding) extendIndentation();
     visitNodes(element.children);
   }
   if (!hasInlineContent) writeIndent();

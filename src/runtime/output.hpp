@@ -20,7 +20,7 @@ template <class... Pieces>
 inline detail::Padded<1> Runtime::newline() const { return {{"\n", options_.pretty ? 1U : 0U}}; }
 
 inline detail::Padded<Runtime::indentPadding> Runtime::indentation() const {
-  return {{indentation_.data(), indentWidth_}};
+  return {{indentation_.data(), depth_ * options_.indent.size()}};
 }
 
 inline void Runtime::writeNewline() { write(newline()); }
