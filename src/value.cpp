@@ -16,8 +16,7 @@ namespace {
 
 std::string_view integerText(std::pmr::memory_resource* allocator, std::int64_t number) {
   std::array<char, maxIntegerText> text;
-  char* end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
-  return detail::keep(allocator, {text.data(), end});
+  return detail::keep(allocator, {text.data(), formatInteger(text.data(), number)});
 }
 
 // The shortest digits that read back as the number, laid out without an exponent.

@@ -3,6 +3,7 @@
 #include <terrace/slice.hpp>
 #include <terrace/string_map.hpp>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory_resource>
@@ -57,6 +58,11 @@ class Value {
 
 /// The length of the longest text of an int.
 inline constexpr std::size_t maxIntegerText = 20;
+
+/// Writes the text of an int where there is room for `maxIntegerText` bytes, and returns its end.
+inline char* formatInteger(char* to, std::int64_t number) noexcept {
+  return std::to_chars(to, to + maxIntegerText, number).ptr;
+}
 
 /// Reads an optional sign and decimal digits, which underscores may separate, and nothing else.
 std::optional<std::int64_t> parseInteger(std::string_view text) noexcept;

@@ -3,8 +3,6 @@
 
 #include <terrace/runtime.hpp>
 
-#include <charconv>
-
 #include "runtime/output.hpp"
 
 namespace terrace {
@@ -41,8 +39,7 @@ inline Value Runtime::evaluateExpression(const Expression& expression) const {
     if (const auto* text = value.getIf<std::string_view>()) {
       escaped ? writeEscaped(*text) : write(*text);
     } else if (const auto* number = value.getIf<std::int64_t>()) {
-      char* to = output_.prepare(maxIntegerText);
-      output_.commit(std::to_chars(to, to + maxIntegerText, *number).ptr);
+      output_.commit(formatInteger(output_.prepare(maxIntegerText), *number));
     } else {
       write(value.toString(allocator_));  // no other kind's text holds a special byte
     }

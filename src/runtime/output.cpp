@@ -5,6 +5,7 @@
 namespace terrace {
 namespace {
 
+// A byte added here must be added to the screen in `bytes::copyIsPlain` too, or it never gets here.
 constexpr std::string_view entityFor(char c) {
   switch (c) {
     case '&': return "&amp;";
