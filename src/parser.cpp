@@ -61,11 +61,22 @@ bool Parser::enterBlock() {
   return match(TokenType::indent);
 }
 
-// Drops the rest of the block that was last entered, with the blocks inside it.
+// Drops the block whose indent was just taken, with the blocks inside it.
 void Parser::skipBlock() {
-  for (std::size_t depth = 1; depth > 0 && !isAtEnd(); advance()) {
-    if (check(TokenType::indent)) ++depth;
-    if (check(TokenType::dedent)) --depth;
+  if (blockEnds_.empty()) findBlockEnds();
+  pos_ = blockEnds_[pos_ - 1];
+}
+
+void Parser::findBlockEnds() {
+  blockEnds_.assign(tokens_.size(), tokens_.size());
+  List<std::size_t> open(allocator_);
+  for (std::size_t i = 0; i < tokens_.size(); ++i) {
+    if (tokens_[i].type == TokenType::indent) {
+      open.push_back(i);
+    } else if (tokens_[i].type == TokenType::dedent && !open.empty()) {
+      blockEnds_[open.back()] = i + 1;
+      open.pop_back();
+    }
   }
 }
 
@@ -293,24 +304,45 @@ std::string_view Parser::parseRawTextBlock() {
 
 // ---- Control flow ----
 
-// conditional := ("if" | "unless") rest body ("else" "if" rest body)* ("else" body)?
+// conditional := ("if" | "unless") rest branch ("else" "if" rest branch)* ("else" body)?
 Node Parser::parseConditional() {
   List<Conditional::Branch> branches(allocator_);
   const bool isUnless = advance().type == TokenType::kw_unless;
-  branches.push_back({toExpression(parseRestOfLine()), parseBody(), isUnless});
+  branches.push_back({toExpression(parseRestOfLine()), parseBranch(), isUnless});
   while (branches.back().condition && match(TokenType::kw_else)) {
     std::optional<Expression> condition;
     if (match(TokenType::kw_if)) condition = toExpression(parseRestOfLine());
-    branches.push_back({condition, parseBody(), false});
+    branches.push_back({condition, condition ? parseBranch() : parseBody(), false});
   }
   return {Conditional{keep(branches)}};
 }
 
-// each := ("each" | "for") loopHead body ("else" body)?
+// branch := body | comment+, the latter only before an "else"
+NodeList Parser::parseBranch() {
+  List<Node> nodes(allocator_);
+  if (enterBlock()) {
+    parseChildren(nodes);
+  } else if (commentsLeadToElse()) {
+    // Comments alone open no level. Left outside, they would cut the `else` off from its branch.
+    while (atComment()) parseNode(nodes);
+  }
+  return keep(nodes);
+}
+
+bool Parser::commentsLeadToElse() {
+  const OnExit rewind([this, start = pos_] { pos_ = start; });
+  while (atComment()) {
+    advance();
+    if (enterBlock()) skipBlock();
+  }
+  return check(TokenType::kw_else);
+}
+
+// each := ("each" | "for") loopHead branch ("else" body)?
 Node Parser::parseEach() {
   advance();
   Each each = check(TokenType::text) ? parseLoopHead(advance().value) : parseLoopHeadTokens();
-  each.children = parseBody();
+  each.children = parseBranch();
   if (match(TokenType::kw_else)) each.elseChildren = parseBody();
   return {each};
 }
@@ -469,6 +501,10 @@ Node Parser::parseInclude() {
   advance();
   const auto filter = match(TokenType::colon) ? take(TokenType::tag) : std::nullopt;
   return {Include{parseRestOfLine(), filter}};
+}
+
+bool Parser::atComment() const {
+  return check(TokenType::comment) || check(TokenType::comment_unbuffered);
 }
 
 // comment := (comment | comment_unbuffered) body

@@ -32,6 +32,23 @@ TEST_F(ControlFlow, Loops) {
   EXPECT_EQ(render("while no\n  | a\nwhile yes\n  | b"), repeat("b", 10000));
 }
 
+TEST_F(ControlFlow, ABranchOfOnlyCommentsKeepsItsElse) {
+  expectHtml({
+      {"if yes\n  //- nothing to show\nelse\n  p Error", ""},
+      {"if no\n  // a\nelse if yes\n  // b\nelse\n  p c", "<!--  b -->"},
+      {"unless yes\n  // a\n\n  // b\nelse\n  | c", "c"},
+      {"each x in users\n  //a\n  //-\nelse\n  | b", "<!-- a --><!-- a -->"},
+      {"for x in none\n  // a\nelse\n  | b", "b"},
+      {"if yes\n//a\n  p\n    if no\n    //-\n      b\n    else\n  i\nelse\n  | c", "<!-- a -->"},
+      // Without an `else` of its own the branch stays empty.
+      {"if no\n  //a\n| b\nelse\n  | c", "<!-- a -->bc"},
+      {"p: if no\n//a\n  else", "<p></p><!-- a -->"},
+      {"if yes\n  if no\n    //a\nelse\n  | b", "<!-- a -->"},
+      {"if yes\nelse\n  //a\nelse\n  | b", "<!-- a -->b"},
+      {"case 1\n  when 1\n    // a\n  when 2\n    | b", "b"},
+  });
+}
+
 TEST_F(ControlFlow, Case) {
   expectHtml({
       {"case count\n  when 1\n    | a\n  when '7'\n    | b\n  when 7\n    | c\n| z", "bz"},

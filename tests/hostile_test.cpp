@@ -38,6 +38,8 @@ TEST_F(Hostile, LongRunsTakeLinearTime) {
                 std::string("<a>").append(500000, '\n').append(" x\n</a>"));
   expectOutcome(fill("a\n", " //-\n", "b"), "<a></a><b></b>");
   expectOutcome(fill("a\n", " //-\n\n", " b"), "<a><b></b></a>");
+  expectOutcome(fill("if yes\n", " //-\n", "else\n b"), "");
+  expectOutcome(fill("", "if a\n//-\n b\n"), "");
   expectOutcome(fill("+m(a", " ", "b)"), "");
   expectOutcome(fill("a(b=c", " ", "d)"), R"(<a b="" d="d"></a>)");
   expectOutcome(fill("= a", "."), "");

@@ -22,7 +22,7 @@ class Parser {
 
   /// `tokens` must outlive the parser. The tree does not refer to them, only to their texts.
   Parser(std::pmr::memory_resource* allocator, std::span<const Token> tokens) noexcept
-      : tokens_(tokens), allocator_(allocator) {}
+      : tokens_(tokens), allocator_(allocator), blockEnds_(allocator) {}
 
   /// Call it once. Fails with `MissingIterator`, `MissingCollection`, `MissingMixinName`,
   /// `MissingBlockName`, `NestingTooDeep` or `OutOfMemory`; what was built by then stays in the
@@ -44,6 +44,7 @@ class Parser {
   void skipNewlines();
   bool enterBlock();
   void skipBlock();
+  void findBlockEnds();
 
   // Blocks and lines
   void parseNode(List<Node>& nodes);
@@ -75,6 +76,8 @@ class Parser {
 
   // Control flow
   Node parseConditional();
+  NodeList parseBranch();
+  bool commentsLeadToElse();
   Node parseEach();
   Each parseLoopHead(std::string_view head) const;
   Each parseLoopHeadTokens();
@@ -92,12 +95,16 @@ class Parser {
   Node parseBlockShorthand(BlockMode mode);
   Node parseNamedBlock(BlockMode mode);
   Node parseInclude();
+  bool atComment() const;
   Node parseComment();
 
   std::span<const Token> tokens_;
   std::size_t pos_ = 0;
   std::size_t nesting_ = 0;
   std::pmr::memory_resource* allocator_;
+  // For each indent, the position after its dedent. Filled when a block is first skipped, so that
+  // look-aheads inside one another do not read the same tokens again.
+  List<std::size_t> blockEnds_;
 };
 
 namespace parser {
