@@ -139,6 +139,17 @@ NodeList Parser::parseBody() {
   return keep(nodes);
 }
 
+// paddedBody := blanks newline* indent children | body
+NodeList Parser::parsePaddedBody() {
+  // The lexer takes blanks after a name or a ")" for a text, which would come before the body.
+  if (check(TokenType::text) && ascii::trim(peek().value).empty()) {
+    std::size_t ahead = 1;
+    while (peek(ahead).type == TokenType::newline) ++ahead;
+    if (peek(ahead).type == TokenType::indent) advance();
+  }
+  return parseBody();
+}
+
 // rest := token*, up to the end of the line and joined by spaces
 std::string_view Parser::parseRestOfLine() {
   std::pmr::string joined(allocator_);
@@ -423,13 +434,13 @@ bool Parser::atBreakLine() const {
 
 // ---- Mixins, blocks, includes and comments ----
 
-// mixinDef := "mixin" tag parameters? body
+// mixinDef := "mixin" tag parameters? paddedBody
 Node Parser::parseMixinDef() {
   advance();
   if (!check(TokenType::tag)) throw Failure{Error::MissingMixinName};
   MixinDef mixin{advance().value};
   parseParameters(mixin);
-  mixin.children = parseBody();
+  mixin.children = parsePaddedBody();
   return {mixin};
 }
 
@@ -452,9 +463,9 @@ void Parser::parseParameters(MixinDef& mixin) {
   mixin.defaults = keep(defaults);
 }
 
-// mixinCall := mixin_call arguments? attributes? body
+// mixinCall := mixin_call arguments? attributes? paddedBody
 Node Parser::parseMixinCall() {
-  return {MixinCall{advance().value, parseArguments(), parseAttributes(), parseBody()}};
+  return {MixinCall{advance().value, parseArguments(), parseAttributes(), parsePaddedBody()}};
 }
 
 // arguments := "(" ("," | value | name)* ")"?
@@ -490,10 +501,10 @@ Node Parser::parseBlockShorthand(BlockMode mode) {
   return parseNamedBlock(mode);
 }
 
-// namedBlock := (tag | text) body
+// namedBlock := (tag | text) paddedBody
 Node Parser::parseNamedBlock(BlockMode mode) {
   if (!check(TokenType::tag) && !check(TokenType::text)) throw Failure{Error::MissingBlockName};
-  return {Block{ascii::trim(advance().value), parseBody(), mode}};
+  return {Block{ascii::trim(advance().value), parsePaddedBody(), mode}};
 }
 
 // include := "include" (":" tag?)? rest

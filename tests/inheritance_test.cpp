@@ -38,6 +38,7 @@ TEST_F(Files, BlocksOverrideTheParents) {
       {"extends layout\nblock a\n  | 1\nblock a\n  | 2", "<p>2</p>B"},
       {"extends layout\nblock append a\n  | 1\nprepend b\n  | 2", "<p>A1</p>2B2"},
       {"extends layout\nblock a\n  block b\n    | 1\n  mixin m\n    | m", "<p>1</p>Bm"},
+      {"extends layout\nblock a   \n  | 1\nappend b \t\n  | 2", "<p>1</p>B22"},
   });
 }
 

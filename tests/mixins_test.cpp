@@ -47,6 +47,16 @@ TEST_F(Mixins, Blocks) {
   });
 }
 
+TEST_F(Mixins, TrailingBlanksDoNotDetachABody) {
+  expectHtml({
+      {"mixin m(a)   \n  b= a\n+m(1)", "<b>1</b>"},
+      {"mixin m \t\r\n\r\n  b\n    block\n+m()   \n  | x\n+m()(a) \t\n  | y", "<b>x</b><b>y</b>"},
+      // Any other text is written, and so are blanks with no body after them.
+      {"mixin m\n  b\n    block\n+m()   \n+m()   #{count}\n  | x", "<b></b> <b></b> 7x"},
+      {"mixin m\n  b\n    block\n+m() a\n  | x", "<b></b>ax"},
+  });
+}
+
 TEST_F(Mixins, TheDirectoryIsSearchedForTheUndefined) {
   views.write("mixins/card.pug", "mixin card\n  | first\nmixin card\n  | second");
   views.write(

@@ -52,6 +52,7 @@ class Parser {
   void parseBlockEntry(List<Node>& nodes);
   void parseChildren(List<Node>& nodes);
   NodeList parseBody();
+  NodeList parsePaddedBody();
   std::string_view parseRestOfLine();
   Expression toExpression(std::string_view text) const;
   std::optional<std::string_view> parseExtends();
