@@ -10,17 +10,13 @@
 
 namespace terrace {
 
-struct Failure {
-  Error error;
-};
-
 /// Runs the body of an entry point.
 template <class T, class Work>
 Result<T> catchFailures(Work work) noexcept {
   try {
     return work();
   } catch (const Failure& failure) {
-    return failure.error;
+    return failure.error();
   } catch (const std::bad_alloc&) {
     return Error::OutOfMemory;
   } catch (const std::length_error&) {

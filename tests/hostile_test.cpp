@@ -144,5 +144,36 @@ TEST_F(Hostile, TheRenderBoundIsExactAndFitsASmallStack) {
   });
 }
 
+struct Post {
+  std::vector<Post> replies;
+  std::optional<User> author;
+};
+TERRACE_RECORD(Post, replies, author)
+
+struct Ring {
+  const std::vector<Ring>* next;
+};
+TERRACE_RECORD(Ring, next)
+
+TEST_F(Hostile, DeepOrCyclicDataIsAnError) {
+  Post thread;
+  Post* last = &thread;
+  for (int i = 1; i < 512; ++i) last = &last->replies.emplace_back();
+  std::vector<Ring> ring;
+  ring.assign(2, Ring{&ring});  // it forks, so a conversion that went on would never end
+
+  onSmallStack([&] {
+    Arena arena;
+    const auto engine = ViewEngine::init(&arena, {});
+    // 512 posts and their lists make 1024 levels, and the last author stands beside the last list.
+    last->author.emplace();
+    EXPECT_TRUE(engine->renderDoc(&arena, {}, thread));
+    EXPECT_THROW(runtime::toValue(&arena, std::span(&thread, 1)), Failure);
+    last->replies.emplace_back();
+    EXPECT_EQ(engine->renderDoc(&arena, {}, thread).error(), Error::NestingTooDeep);
+    EXPECT_EQ(engine->renderDoc(&arena, {}, ring[0]).error(), Error::NestingTooDeep);
+  });
+}
+
 }  // namespace
 }  // namespace terrace::test

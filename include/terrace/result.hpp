@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -35,6 +36,19 @@ enum class Error : std::uint8_t {
 
 /// The enumerator's name, such as "TemplateNotFound".
 std::string_view errorName(Error error) noexcept;
+
+/// An `Error` on its way to a `Result`. A call that returns a `Result` never lets one out; the
+/// others say so where they can throw it.
+class Failure : public std::exception {
+ public:
+  explicit Failure(Error error) noexcept : error_(error) {}
+
+  Error error() const noexcept { return error_; }
+  const char* what() const noexcept override { return errorName(error_).data(); }
+
+ private:
+  Error error_;
+};
 
 /// A value or an `Error`: a small subset of `std::expected`. Asking for the one that is not there
 /// throws `std::bad_variant_access`.

@@ -2,6 +2,7 @@
 
 #include <terrace/detail/memory.hpp>
 #include <terrace/detail/record.hpp>
+#include <terrace/result.hpp>
 #include <terrace/value.hpp>
 
 #include <array>
@@ -58,8 +59,19 @@ concept SmallInteger = std::integral<T> && std::numeric_limits<T>::digits <= 63;
 /// Texts are borrowed, except from the items that a range makes on the fly, which do not last.
 enum class Texts : bool { borrowed, copied };
 
+/// Data may nest as deep as a render may.
+inline constexpr std::size_t maxDataNesting = 1024;
+
+/// The depth inside a record or a list that stands at `depth`.
+inline std::size_t descend(std::size_t depth) {
+  if (depth == maxDataNesting) [[unlikely]] {
+    throw Failure{Error::NestingTooDeep};
+  }
+  return depth + 1;
+}
+
 template <Texts texts, class T>
-Value convert(std::pmr::memory_resource* allocator, const T& host);
+Value convert(std::pmr::memory_resource* allocator, const T& host, std::size_t depth);
 
 template <Texts texts, class T>
 Value convertString(std::pmr::memory_resource* allocator, const T& host) {
@@ -77,33 +89,34 @@ Value convertString(std::pmr::memory_resource* allocator, const T& host) {
 }
 
 template <Texts texts, class T>
-Value convertRecord(std::pmr::memory_resource* allocator, const T& record) {
+Value convertRecord(std::pmr::memory_resource* allocator, const T& record, std::size_t depth) {
   auto* values = allocate<Value>(allocator, fieldKeys<T>.size());
-  terraceVisitFields(record, [allocator, next = values](const auto& field) mutable {
-    std::construct_at(next++, convert<texts>(allocator, field));
+  terraceVisitFields(record, [allocator, depth, next = values](const auto& field) mutable {
+    std::construct_at(next++, convert<texts>(allocator, field, depth));
   });
   return Value::object({recordSlots<T>, values});
 }
 
 template <Texts texts, class T>
-Value convertList(std::pmr::memory_resource* allocator, const T& list) {
+Value convertList(std::pmr::memory_resource* allocator, const T& list, std::size_t depth) {
   using Reference = std::ranges::range_reference_t<const T>;
   const auto count = static_cast<std::size_t>(std::ranges::size(list));
   auto* items = allocate<Value>(allocator, count);
   auto item = std::ranges::begin(list);
   for (std::size_t i = 0; i < count; ++i, ++item) {
     if constexpr (std::is_reference_v<Reference> && std::ranges::forward_range<const T>) {
-      std::construct_at(items + i, convert<texts>(allocator, *item));
+      std::construct_at(items + i, convert<texts>(allocator, *item, depth));
     } else {
       using Item = std::ranges::range_value_t<const T>;
-      std::construct_at(items + i, convert<Texts::copied, Item>(allocator, *item));
+      std::construct_at(items + i, convert<Texts::copied, Item>(allocator, *item, depth));
     }
   }
   return Value::array({items, count});
 }
 
 template <Texts texts, class T>
-Value convert([[maybe_unused]] std::pmr::memory_resource* allocator, const T& host) {
+Value convert([[maybe_unused]] std::pmr::memory_resource* allocator, const T& host,
+              [[maybe_unused]] std::size_t depth) {
   if constexpr (std::same_as<T, Value>) {
     return host;
   } else if constexpr (std::is_null_pointer_v<T>) {
@@ -117,13 +130,13 @@ Value convert([[maybe_unused]] std::pmr::memory_resource* allocator, const T& ho
   } else if constexpr (std::floating_point<T>) {
     return Value::floating(static_cast<double>(host));
   } else if constexpr (Record<T>) {
-    return convertRecord<texts>(allocator, host);
+    return convertRecord<texts>(allocator, host, descend(depth));
   } else if constexpr (ByteString<T>) {
     return convertString<texts>(allocator, host);
   } else if constexpr (Optional<T> || (std::is_pointer_v<T> && List<std::remove_pointer_t<T>>)) {
-    return host ? convert<texts>(allocator, *host) : Value();
+    return host ? convert<texts>(allocator, *host, depth) : Value();
   } else if constexpr (List<T>) {
-    return convertList<texts>(allocator, host);
+    return convertList<texts>(allocator, host, descend(depth));
   } else {
     static_assert(sizeof(T) == 0,
                   "Terrace cannot convert this type. Declare a struct with TERRACE_RECORD(Type, "
@@ -151,10 +164,11 @@ namespace runtime {
 ///     `Value`                                     itself
 ///
 /// Strings are borrowed from `host`. Arrays and objects stay in `allocator`, which may throw
-/// `std::bad_alloc`.
+/// `std::bad_alloc`. Throws a `Failure` with `NestingTooDeep` when records and lists, `host` among
+/// them, nest more than 1024 deep, as they do in data that leads back to itself.
 template <class T>
 Value toValue(std::pmr::memory_resource* allocator, const T& host) {
-  return detail::convert<detail::Texts::borrowed>(allocator, host);
+  return detail::convert<detail::Texts::borrowed>(allocator, host, 0);
 }
 
 }  // namespace runtime
