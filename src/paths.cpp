@@ -1,5 +1,10 @@
 #include "paths.hpp"
 
+#include <terrace/result.hpp>
+
+#include <cerrno>
+#include <new>
+
 namespace terrace::paths {
 
 std::pmr::string join(std::pmr::memory_resource* allocator, std::string_view first,
@@ -16,6 +21,25 @@ std::pmr::string join(std::pmr::memory_resource* allocator, std::string_view fir
 SystemPath::SystemPath(std::string_view path) noexcept {
   const std::size_t size = fits(path) && !holdsNul(path) ? path.copy(text_.data(), path.size()) : 0;
   text_[size] = '\0';
+}
+
+void throwIfSystemFailed(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EACCES:
+    case EPERM:
+    case EOVERFLOW:
+    case EISDIR:
+    case ENXIO:  // this and the rest: a socket, a device or the like
+    case ENODEV:
+    case EOPNOTSUPP:
+    case EINVAL: return;
+    case ENOMEM: throw std::bad_alloc();
+    default: throw Failure{Error::Unexpected};
+  }
 }
 
 }  // namespace terrace::paths

@@ -32,4 +32,8 @@ class SystemPath {
   std::array<char, PATH_MAX> text_;
 };
 
+/// For the `errno` of a failed open, listing or read. Returns if the file is to blame, being
+/// absent, forbidden, too large or of the wrong kind, and throws if the system is.
+void throwIfSystemFailed(int code);
+
 }  // namespace terrace::paths

@@ -46,10 +46,15 @@ std::pmr::string canonicalPath(std::pmr::memory_resource* allocator, std::string
   return {canonical.data(), allocator};
 }
 
+std::nullopt_t unreadable(int code) {
+  paths::throwIfSystemFailed(code);
+  return std::nullopt;
+}
+
 // The reported size is only a hint: a file may grow, and some report none.
 std::optional<std::pmr::string> readToEnd(std::pmr::memory_resource* allocator, int file) {
   struct stat status {};
-  if (::fstat(file, &status) != 0) return std::nullopt;
+  if (::fstat(file, &status) != 0) return unreadable(errno);
   // One byte more than expected, so that the read which finds the end needs no larger buffer.
   const std::size_t expected = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 1023;
   std::pmr::string text(std::min(expected, maxFileSize) + 1, '\0', allocator);
@@ -63,7 +68,7 @@ std::optional<std::pmr::string> readToEnd(std::pmr::memory_resource* allocator, 
       text.resize(size);
       return text;
     } else if (errno != EINTR) {
-      break;
+      return unreadable(errno);
     }
   }
   return std::nullopt;
@@ -72,7 +77,7 @@ std::optional<std::pmr::string> readToEnd(std::pmr::memory_resource* allocator, 
 std::optional<std::pmr::string> resolve(std::pmr::memory_resource* allocator,
                                         std::string_view path) {
   const int file = ::open(paths::SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (file < 0) return std::nullopt;
+  if (file < 0) return unreadable(errno);
   const OnExit close([file] { ::close(file); });
   return readToEnd(allocator, file);
 }

@@ -66,9 +66,13 @@ TEST_F(Mixins, TheDirectoryIsSearchedForTheUndefined) {
   views.write("mixins/note.txt", "mixin note\n  | x");
   views.write("outside.pug", "mixin linked\n  | x\nmixin link\n  | link");
   std::filesystem::create_symlink(views.path("outside.pug"), views.path("mixins/link.pug"));
+  std::filesystem::create_symlink("loop.pug", views.path("mixins/loop.pug"));
+  std::filesystem::create_directory(views.path("mixins/folder.pug"));
+  views.write("mixins/large.pug", "mixin large\n  | x" + repeat("\n", 1 << 20));
   expectHtml({
       {"+card\n+badge\n+link", "firstbadgelink"},
       {"+nested\n+note\n+linked\n+unknown\n  | x", ""},
+      {"+loop\n+folder\n+large\n+" + repeat("long", 100), ""},
       {"mixin card\n  | own\n+card", "own"},
   });
 }

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "site.hpp"
@@ -73,6 +77,39 @@ TERRACE_RECORD(Hazard, text)
 TEST_F(Engine, LetsNoExceptionOut) {
   Arena arena;
   EXPECT_EQ(start({})->renderDoc(&arena, {}, Hazard{}).error(), Error::Unexpected);
+}
+
+TEST_F(Engine, ALackOfDescriptorsIsNoMissingMixin) {
+  views.write("mixins/named.pug", "mixin named\n  | a");
+  views.write("mixins/other.pug", "mixin listed\n  | b");
+  const auto engine = start({views.path(), "mixins"});
+  const auto renderWith = [&](rlim_t descriptors, std::string_view source) {
+    Arena arena;
+    const Document document = *engine->parse(&arena, source);
+    const int lowestFree = ::open("/", O_RDONLY);
+    ::close(lowestFree);
+    rlimit usual{};
+    ::getrlimit(RLIMIT_NOFILE, &usual);
+    const rlimit tight{static_cast<rlim_t>(lowestFree) + descriptors, usual.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+    const auto html = engine->renderDoc(&arena, document, data);
+    ::setrlimit(RLIMIT_NOFILE, &usual);
+    return std::string(html ? *html : errorName(html.error()));
+  };
+  // First with enough, since the sanitizer needs descriptors to check a type that is new to it.
+  EXPECT_EQ(renderWith(16, "+listed\ninclude missing"), "TemplateNotFound");
+  EXPECT_EQ(renderWith(0, "+named"), "Unexpected");
+  EXPECT_EQ(renderWith(1, "+named"), "a");
+  EXPECT_EQ(renderWith(1, "+listed"), "Unexpected");  // the listing takes the one
+  EXPECT_EQ(renderWith(0, "include mixins/named"), "TemplateNotFound");
+}
+
+TEST_F(Engine, AnInputOutputErrorIsNoMissingMixin) {
+  const std::filesystem::path failing = "/proc/self/mem";  // it opens, but its first read fails
+  if (!std::ifstream(failing)) GTEST_SKIP();
+  std::filesystem::create_directory(views.path("mixins"));
+  std::filesystem::create_symlink(failing, views.path("mixins/m.pug"));
+  expectHtml({{"+m", "Unexpected"}, {"include mixins/m", "TemplateNotFound"}});
 }
 
 TEST_F(Engine, AFailedAllocationGivesAnErrorOrTheWholePage) {

@@ -17,8 +17,10 @@
 
 namespace terrace {
 
-/// Reads a whole file into a string from `allocator`, or yields nothing when it cannot be read.
-/// A lack of memory is not a missing file: for that it throws `std::bad_alloc`.
+/// Reads a whole file into a string from `allocator`, or yields nothing when there is no such file
+/// for it to read. A lack of memory is not a missing file: for that it throws `std::bad_alloc`, and
+/// for any other failure of the system something else. Whatever it throws for an include or a
+/// parent, the render fails with `TemplateNotFound`.
 using FileResolver = std::optional<std::pmr::string> (*)(std::pmr::memory_resource* allocator,
                                                          std::string_view path);
 
@@ -51,7 +53,8 @@ class Runtime {
   Runtime(std::pmr::memory_resource* allocator, Context* context, const Options& options) noexcept;
 
   /// Appends a document to the output and returns all of the output, which is valid until the next
-  /// render or the runtime's end. Fails with `TemplateNotFound`, `NestingTooDeep` or `OutOfMemory`.
+  /// render or the runtime's end. Fails with `TemplateNotFound`, `NestingTooDeep`, `OutOfMemory` or
+  /// `Unexpected`.
   Result<std::string_view> render(const Document& document) noexcept;
 
   /// The same, but the result is a copy from the allocator that outlives the runtime.

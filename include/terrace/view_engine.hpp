@@ -57,7 +57,8 @@ class ViewEngine {
   }
 
   /// The resolver that renders use. It reads files of up to 1 MiB, and takes a relative path from
-  /// the current directory.
+  /// the current directory. When the system fails, as with no descriptor left or an input/output
+  /// error, it throws a `Failure` with `Unexpected`.
   static FileResolver createFileResolver() noexcept;
 
   /// Absolute, with no symbolic link in it.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 #include <utility>
 
 #include "failure.hpp"
@@ -20,8 +19,15 @@ constexpr Key attributesName("attributes");
 // Not inlined, so that the buffer for the path is off the stack again before any file is parsed.
 [[gnu::noinline]] DIR* openDirectory(std::string_view path) {
   DIR* directory = ::opendir(paths::SystemPath(path).c_str());
-  if (!directory && errno == ENOMEM) throw std::bad_alloc();
+  if (!directory) paths::throwIfSystemFailed(errno);
   return directory;
+}
+
+const dirent* nextEntry(DIR* directory) {
+  errno = 0;  // nothing else tells a failure from the end
+  const dirent* entry = ::readdir(directory);
+  if (!entry && errno != 0) paths::throwIfSystemFailed(errno);
+  return entry;
 }
 
 }  // namespace
@@ -108,7 +114,7 @@ std::optional<MixinDef> Runtime::loadMixinFromDir(std::string_view name) const {
   DIR* directory = openDirectory(options_.mixinsDir);
   if (!directory) return std::nullopt;
   const OnExit close([directory] { ::closedir(directory); });
-  while (const dirent* entry = ::readdir(directory)) {
+  while (const dirent* entry = nextEntry(directory)) {
     const std::string_view file = entry->d_name;
     if (entry->d_type != DT_REG || !file.ends_with(paths::templateSuffix)) continue;
     const std::pmr::string path = paths::join(allocator_, options_.mixinsDir, file);
