@@ -92,6 +92,9 @@ struct Borrower {
 };
 TERRACE_RECORD(Borrower, id, name)
 
+struct Heir : Borrower {};
+TERRACE_RECORD(Heir, id)
+
 struct Person {
   int name, balance, age, address, picture, company, email, emailHref, about, tags, friends;
 };
@@ -108,6 +111,7 @@ TERRACE_RECORD(Wide, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q, r, s, t,
 TEST(ToValue, Records) {
   EXPECT_EQ(converted(Nothing{}), "{}");
   EXPECT_EQ(converted(Borrower{"oak", 9}), "{id:i:9,name:s:oak,}");
+  EXPECT_EQ(converted(Heir{{"oak", 9}}), "{id:i:9,}");
   EXPECT_EQ(converted(Person{}),
             "{picture:i:0,tags:i:0,friends:i:0,address:i:0,email:i:0,emailHref:i:0,company:i:0,"
             "name:i:0,balance:i:0,age:i:0,about:i:0,}");

@@ -22,9 +22,12 @@
 ///     struct Item { std::string name; std::int32_t id; };
 ///     TERRACE_RECORD(Item, name, id)
 ///
-/// Write it in the type's namespace, after the type. It takes up to 256 fields.
+/// Write it in the type's namespace, after the type. It takes up to 256 fields, each the bare name
+/// of a data member. A call such as `fullName()` does not compile: store its result in a member.
 #define TERRACE_RECORD(Type, ...)                                                        \
   [[maybe_unused]] constexpr auto terraceFieldKeys(::std::type_identity<Type>) {         \
+    using TerraceRecord [[maybe_unused]] = Type;                                         \
+    TERRACE_DETAIL_EACH(TERRACE_DETAIL_FIELD_CHECK, __VA_ARGS__)                         \
     return ::std::array<::terrace::Key,                                                  \
                         TERRACE_DETAIL_EACH(TERRACE_DETAIL_FIELD_COUNT, __VA_ARGS__) 0>{ \
         TERRACE_DETAIL_EACH(TERRACE_DETAIL_FIELD_KEY, __VA_ARGS__)};                     \

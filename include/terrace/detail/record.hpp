@@ -7,7 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 // Applies `macro` to each of up to 256 arguments. A macro cannot call itself, but it can leave a
 // call behind for the next scan of its result to pick up.
@@ -30,11 +32,27 @@
   TERRACE_DETAIL_SCAN(TERRACE_DETAIL_SCAN(TERRACE_DETAIL_SCAN(TERRACE_DETAIL_SCAN(__VA_ARGS__))))
 #define TERRACE_DETAIL_SCAN(...) __VA_ARGS__
 
+// A call would give a temporary, which is gone before the text borrowed from it is read.
+#define TERRACE_DETAIL_FIELD_CHECK(field)                                                  \
+  static_assert(                                                                           \
+      ::terrace::detail::isName(#field) &&                                                 \
+          ::terrace::detail::isStored<decltype((::std::declval<TerraceRecord&>().field))>, \
+      "TERRACE_RECORD takes only the names of data members, not " #field);
 #define TERRACE_DETAIL_FIELD_KEY(field) ::terrace::Key(#field),
 #define TERRACE_DETAIL_FIELD_COUNT(field) 1 +  // NOLINT(bugprone-macro-parentheses)
 #define TERRACE_DETAIL_FIELD_VISIT(field) terraceVisit(terraceRecord.field);
 
 namespace terrace::detail {
+
+/// Whether an expression is a bare name: any other holds a space or punctuation.
+constexpr bool isName(std::string_view text) noexcept {
+  return text.find_first_of(" !%&()*+,-./:;<=>?[]^{|}~") == std::string_view::npos;
+}
+
+/// Whether the type of `(record.name)` shows a data member, not a function or an enumerator.
+template <class Access>
+inline constexpr bool isStored =
+    std::is_lvalue_reference_v<Access>&& std::is_object_v<std::remove_reference_t<Access>>;
 
 template <class T>
 inline constexpr auto fieldKeys = terraceFieldKeys(std::type_identity<T>());
