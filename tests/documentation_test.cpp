@@ -14,9 +14,9 @@ std::string read(const std::string& path) {
 }
 
 // In the guide a block marked "template" is rendered and compared with the "html" block after it.
-// One marked "template NAME" is saved under that name in the views directory.
+// One marked "template NAME" is saved under that name in the views directory. The HTML is pretty
+// unless it is marked "html compact".
 TEST_F(Documentation, TheGuidesExamplesRenderAsShown) {
-  pretty = true;
   std::istringstream guide(read("docs/language.md"));
   std::optional<std::string> source;
   int examples = 0;
@@ -32,7 +32,9 @@ TEST_F(Documentation, TheGuidesExamplesRenderAsShown) {
       source = body;
     } else if (const std::string_view file = "```template "; fence.starts_with(file)) {
       views.write(fence.substr(file.size()), body);
-    } else if (fence == "```html") {
+    } else if (fence.starts_with("```html")) {
+      pretty = fence != "```html compact";
+      if (!pretty) body.pop_back();
       EXPECT_EQ(render(source.value()), body) << *source;
       source.reset();
       ++examples;

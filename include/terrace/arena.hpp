@@ -19,6 +19,9 @@ class Arena final : public std::pmr::memory_resource {
   /// Ends the life of everything allocated so far. The memory is kept, as one block of the same
   /// total size, so that the same work done again asks nothing of the upstream resource. If that
   /// block cannot be had, the arena starts afresh.
+  ///
+  /// Destroy whatever owns memory here first, such as the result of a render. The same holds before
+  /// the arena's own end.
   void reset() noexcept;
 
   /// The bytes held from the upstream resource.

@@ -13,8 +13,8 @@
 
 namespace terrace {
 
-/// Builds the tree of one template from its tokens. A token that starts no statement is skipped
-/// rather than reported.
+/// Makes a `Document` of a lexer's output. It is forgiving: stray tokens are no error, and just
+/// leave no trace in the tree.
 class Parser {
  public:
   /// How deep statements and inline tags may nest.

@@ -20,7 +20,8 @@ enum class Error : std::uint8_t {
   MissingBlockName,
   ParseError,
 
-  // From a render: an included or extended file cannot be read or does not parse.
+  // From a render: an included or extended file cannot be read or does not parse, or memory ran
+  // out or the resolver threw while it was loaded.
   TemplateNotFound,
 
   // From `ViewEngine::init`: the views directory cannot be resolved.

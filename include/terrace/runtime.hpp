@@ -57,7 +57,8 @@ class Runtime {
   /// `Unexpected`.
   Result<std::string_view> render(const Document& document) noexcept;
 
-  /// The same, but the result is a copy from the allocator that outlives the runtime.
+  /// The same, but the result is a copy from the allocator that outlives the runtime. Destroy it
+  /// before the allocator is cleared.
   Result<std::pmr::string> renderOwned(const Document& document) noexcept;
 
   /// How `case` compares: like kinds by value, an int also with a float or a string of digits.

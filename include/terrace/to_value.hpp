@@ -145,7 +145,8 @@ Value convert([[maybe_unused]] std::pmr::memory_resource* allocator, const T& ho
                   "Terrace cannot convert this type. Declare a struct with TERRACE_RECORD(Type, "
                   "field, ...) in its own namespace. Store anything else as a bool, an integer "
                   "that fits std::int64_t (std::size_t does not), a floating-point number, a "
-                  "string, a sized range, a std::optional or a terrace::Value.");
+                  "string, a terrace::Value, or a sized range or std::optional of these. A "
+                  "std::map does not work: use a list of records.");
     return {};
   }
 }
@@ -165,6 +166,8 @@ namespace runtime {
 ///     `std::optional`                             its content
 ///     `std::nullopt` in one, a null pointer       null
 ///     `Value`                                     itself
+///
+/// The items of a range must be of these kinds too, which the pairs of a `std::map` are not.
 ///
 /// Strings are borrowed from `host`. Arrays and objects stay in `allocator`, which may throw
 /// `std::bad_alloc`. Throws a `Failure` with `NestingTooDeep` when records and lists, `host` among

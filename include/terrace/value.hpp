@@ -13,8 +13,8 @@
 
 namespace terrace {
 
-/// A piece of template data. It owns nothing: the bytes of a string, the items of an array and the
-/// entries of an object must outlive it.
+/// What a variable holds and an expression yields. Like `std::string_view` it is only a view, cheap
+/// to copy, so keep whatever it points at alive while you use it.
 class Value {
  public:
   using Array = Slice<Value>;

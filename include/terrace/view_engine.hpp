@@ -13,10 +13,10 @@
 
 namespace terrace {
 
-/// Parses templates and renders them with host records.
+/// The class to start with: `parse` a template once, then call `renderDoc` for each page.
 ///
-/// An engine holds two paths and never changes, and nothing carries over from one render to the
-/// next. Threads may share an engine and its documents, each with an allocator of its own.
+/// Renders are independent and only read the engine, so threads may share it and its documents,
+/// each with an allocator of its own.
 ///
 /// A parse and a render leave memory behind in the allocator that they are given, so give them one
 /// that is cleared as a whole, such as an `Arena`.
@@ -43,8 +43,11 @@ class ViewEngine {
                          std::string_view source) const noexcept;
 
   /// Renders with each field of `data`, a type declared with `TERRACE_RECORD`, as a variable. The
-  /// HTML lives in `allocator` and refers to nothing else. Fails with `TemplateNotFound`,
-  /// `NestingTooDeep` or `OutOfMemory`.
+  /// HTML lives in `allocator` and refers to nothing else. Destroy the result before `allocator` is
+  /// cleared: afterwards even an assignment to it can write to freed memory.
+  ///
+  /// Fails with `TemplateNotFound`, `NestingTooDeep` (for the data too, see `runtime::toValue`),
+  /// `OutOfMemory` or `Unexpected`.
   template <class Data>
   Result<std::pmr::string> renderDoc(std::pmr::memory_resource* allocator, const Document& document,
                                      const Data& data) const noexcept {
