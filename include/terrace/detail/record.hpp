@@ -33,11 +33,10 @@
 #define TERRACE_DETAIL_SCAN(...) __VA_ARGS__
 
 // A call would give a temporary, which is gone before the text borrowed from it is read.
-#define TERRACE_DETAIL_FIELD_CHECK(field)                                                  \
-  static_assert(                                                                           \
-      ::terrace::detail::isName(#field) &&                                                 \
-          ::terrace::detail::isStored<decltype((::std::declval<TerraceRecord&>().field))>, \
-      "TERRACE_RECORD takes only the names of data members, not " #field);
+#define TERRACE_DETAIL_FIELD_CHECK(field)                                                          \
+  static_assert(::terrace::detail::isName(#field) &&                                               \
+                    ::terrace::detail::Stored<decltype((::std::declval<TerraceRecord&>().field))>, \
+                "TERRACE_RECORD takes only the names of data members, not " #field);
 #define TERRACE_DETAIL_FIELD_KEY(field) ::terrace::Key(#field),
 #define TERRACE_DETAIL_FIELD_COUNT(field) 1 +  // NOLINT(bugprone-macro-parentheses)
 #define TERRACE_DETAIL_FIELD_VISIT(field) terraceVisit(terraceRecord.field);
@@ -51,8 +50,8 @@ constexpr bool isName(std::string_view text) noexcept {
 
 /// Whether the type of `(record.name)` shows a data member, not a function or an enumerator.
 template <class Access>
-inline constexpr bool isStored =
-    std::is_lvalue_reference_v<Access>&& std::is_object_v<std::remove_reference_t<Access>>;
+concept Stored =
+    std::is_lvalue_reference_v<Access> && std::is_object_v<std::remove_reference_t<Access>>;
 
 template <class T>
 inline constexpr auto fieldKeys = terraceFieldKeys(std::type_identity<T>());
